@@ -39,6 +39,48 @@ TEST_F(BehaviourTest, AnswersAsAHealthyPhone) {
   EXPECT_EQ(ask("app_hostapp", 0x30006, 99), 6);
 }
 
+TEST_F(BehaviourTest, ProvisioningRunsForAWhile) {
+  const auto start = std::chrono::steady_clock::now();
+  MessageThread* service = msgGetThreadByName("autoServer");
+  msgPostMsgToThread(service, 0x1000b, 0, 0);
+  EXPECT_EQ(ask("autoServer", 0xa0001), 0);
+  msgPostMsgToThread(service, 0xb0001, 0, 0);
+  EXPECT_EQ(ask("autoServer", 0xa0001), 1);
+  setState(R"({"answers":{"autoServer 0xa0001":0}})");
+  EXPECT_EQ(ask("autoServer", 0xa0001), 0);
+  setState(R"({"answers":{"autoServer 0xa0001":null}})");
+  while (ask("autoServer", 0xa0001) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(taken.count(), 3);
+  EXPECT_LT(taken.count(), 4);
+  msgPostMsgToThread(msgGetThreadByName("app_hostapp"), 0x1000b, 0, 0);
+  EXPECT_EQ(ask("autoServer", 0xa0001), 1);
+  setState(R"({"rebootSeconds":1})");
+  osShell("reboot");
+  EXPECT_EQ(ask("autoServer", 0xa0001), 0);
+}
+
+TEST_F(BehaviourTest, TheExportedConfigurationKeepsSecrets) {
+  for (const char* key : {"AutoProvisionPassword", "TR069ServerPassword", "AutoProvisionAESKey16", "NetworkPppoePin",
+                          "PhoneUnlockPIN", "SomeSecretWord", "LdapPwd"})
+    setConfig(key, "hidden-value");
+  setConfig("AccountPassword", 2, "hidden-value");
+  setConfig("AutoProvisionServerURL", "https://me:hidden-value@example.com/");
+  setConfig("TextLogo", "shown ü");
+  setConfig("AccountLabel", 2, "Reception");
+  setState(R"({"answers":{"app_hostapp 0x3001f":1}})");
+  EXPECT_EQ(ask("app_hostapp", 0x3001f), 1);
+  EXPECT_EQ(content("/tmp/phonecfg.ini"), "");
+  setState(R"({"answers":{"app_hostapp 0x3001f":null}})");
+  EXPECT_EQ(ask("app_hostapp", 0x3001f), 1);
+  const std::string text = content("/tmp/phonecfg.ini");
+  EXPECT_NE(text.find("TextLogo=shown ü\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[account 2]\nAccountLabel=Reception\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("UserNameAdmin=admin\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hidden-value"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Password"), std::string::npos) << text;
+}
+
 TEST_F(BehaviourTest, ASavedAccountRegistersAgain) {
   struct Case {
     const char *enabled, *host, *user;
