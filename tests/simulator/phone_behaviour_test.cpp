@@ -54,32 +54,28 @@ TEST_F(BehaviourTest, ProvisioningRunsForAWhile) {
 }
 
 TEST_F(BehaviourTest, TheExportedConfigurationKeepsSecrets) {
-  for (const char* key :
-       {"AutoProvisionPassword", "AutoProvisionAESKey16", "PhoneUnlockPIN", "SomeSecretWord", "LdapPwd"})
+  for (const char* key : {"AutoProvisionPassword", "AutoProvisionAESKey16", "PhoneUnlockPIN", "SomeSecretWord",
+                          "LdapPwd", "AccountPassword@2"})
     setConfig(key, "hidden-value");
-  setConfig("AccountPassword", 2, "hidden-value");
-  setConfig("AutoProvisionServerURL", "https://me:hidden-value@example.com/");
-  setConfig("TextLogo", "shown ü");
-  setConfig("AccountLabel", 2, "Reception");
+  setConfig("AutoProvisionServerURL=https://me:hidden-value@example.com/&TextLogo=shown ü&AccountLabel@2=Reception");
   EXPECT_EQ(ask("app_hostapp", 0x3001f), 1);
   const std::string text = content("/tmp/phonecfg.ini");
   for (const char* shown : {"TextLogo=shown ü\n", "[account 2]\nAccountLabel=Reception\n", "UserNameAdmin=admin\n"})
-    EXPECT_NE(text.find(shown), std::string::npos) << text;
-  for (const char* secret : {"hidden-value", "Password"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    EXPECT_THAT(text, HasSubstr(shown));
+  for (const char* secret : {"hidden-value", "Password"}) EXPECT_THAT(text, Not(HasSubstr(secret)));
 }
 
 TEST_F(BehaviourTest, ASavedAccountRegistersAgain) {
   const std::tuple<const char*, const char*, const char*, int> cases[] = {
       {"1", "sip.example.com", "1001", 2}, {"1", "", "1001", 3}, {"1", "h", "", 4}, {"0", "h", "u", 0}};
   for (const auto& [enabled, host, user, status] : cases) {
-    setConfig("AccountEnable", 3, enabled);
-    setConfig("AccountSIPServerHost", 3, host);
-    setConfig("AccountUserName", 3, user);
+    setConfig("AccountEnable@3", enabled);
+    setConfig("AccountSIPServerHost@3", host);
+    setConfig("AccountUserName@3", user);
     changed(3, 3);
     EXPECT_EQ(ask("app_hostapp", 0x30006, 3), status);
   }
-  setConfig("AccountEnable", 4, "1");
-  setConfig("AccountUserName", 4, "u");
+  setConfig("AccountEnable@4=1&AccountUserName@4=u");
   write("/config/user/voip/sipAccount4.cfg", "[sipserver2]\nserver=backup.example.com\n");
   setState(R"({"registration":[1]})");
   for (const int account : {4, 16, -1}) changed(3, account);
@@ -88,8 +84,7 @@ TEST_F(BehaviourTest, ASavedAccountRegistersAgain) {
 
 TEST_F(BehaviourTest, StaticAddressesCountOnceTheNetworkIsUp) {
   const auto address = [] { return state()["network"]["localIPv4"]; };
-  setConfig("NetworkWanType", "2");
-  setConfig("NetworkWanStaticIp", "198.51.100.7");
+  setConfig("NetworkWanType=2&NetworkWanStaticIp=198.51.100.7");
   EXPECT_EQ(address(), "192.0.2.46");
   changed(9);
   EXPECT_EQ(address(), "198.51.100.7");
