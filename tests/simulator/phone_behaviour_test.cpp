@@ -57,7 +57,7 @@ TEST_F(BehaviourTest, ProvisioningRunsForAWhile) {
 
 TEST_F(BehaviourTest, TheExportedConfigurationKeepsSecrets) {
   for (const char* key : {"AutoProvisionPassword", "AutoProvisionAESKey16", "PhoneUnlockPIN", "SomeSecretWord",
-                          "LdapPwd", "AccountPassword@2"})
+                          "LdapPwd", "LDAPpswd", "AccountPassword@2"})
     setConfig(key, "hidden-value");
   setConfig("AutoProvisionServerURL=https://me:hidden-value@example.com/&TextLogo=shown ü&AccountLabel@2=Reception");
   EXPECT_EQ(ask("app_hostapp", 0x3001f), 1);
